@@ -122,13 +122,26 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (opt == "--progress") {
       flag();
       o.Progress = true;
+    } else if (opt == "--list-aliases") {
+      flag();
+      o.ListAliases = true;
+    } else if (opt == "--list-tables") {
+      flag();
+      o.ListTables = true;
+    } else if (opt == "--pattern") {
+      o.Pattern = next();
     } else if (opt == "--help" || opt == "-h") {
       o.Help = true;
     } else {
       throw EUsageError("Unknown option '" + args[i] + "'");
     }
   }
-  if (o.Help) return o;
+  if (o.Help || o.ListAliases) return o;
+  if (!o.Pattern.empty() && !o.ListTables) throw EUsageError("--pattern needs --list-tables");
+  if (o.ListTables) {
+    if (o.Database.empty()) throw EUsageError("Missing --db for --list-tables");
+    return o;
+  }
   if (o.Type.empty()) throw EUsageError("Missing --type");
   const TCliExportType* type = FindExportType(o.Type);
   if (!type) throw EUsageError("Unknown export type '" + o.Type + "' for --type");
@@ -165,9 +178,17 @@ std::string UsageText() {
              t.Description + "\n";
   return "Usage: morvale-export --db DATABASE (--table NAME | --sql TEXT | --sql-file FILE)\n"
          "                      --type TYPE -o FILE [options]\n"
+         "       morvale-export --list-aliases\n"
+         "       morvale-export --db DATABASE --list-tables [--pattern PATTERN]\n"
          "\n"
          "DATABASE\n"
-         "  sqlite:PATH     an SQLite database file (never created)\n"
+         "  ALIAS                  an alias of the engine configuration (--list-aliases)\n"
+         "  sqlite:PATH            an SQLite database file (never created)\n"
+         "  dbf:FOLDER             a folder of dBASE tables (.dbf, .dbt memo files)\n"
+         "  postgresql://USER:PASSWORD@HOST:PORT/DB   a PostgreSQL database\n"
+         "  mysql://USER:PASSWORD@HOST:PORT/DB        a MySQL or MariaDB database\n"
+         "  odbc:DSN               an ODBC data source (or a connection string)\n"
+         "  A password left out is asked for on the terminal when the server wants one.\n"
          "\n"
          "TYPE\n" +
          types +
@@ -191,7 +212,12 @@ std::string UsageText() {
          "                          of a list property (repeatable)\n"
          "  --list-properties       print the type's properties with their values and stop\n"
          "  --locale NAME           locale for number and date texts (default: environment)\n"
-         "  --progress              records, rate and elapsed time on standard error\n";
+         "  --progress              records, rate and elapsed time on standard error\n"
+         "\n"
+         "Listing\n"
+         "  --list-aliases          print the aliases of the engine configuration and stop\n"
+         "  --list-tables           print the tables of --db and stop\n"
+         "  --pattern PATTERN       only the tables matching it: * and ? wildcards, or OWNER.%\n";
 }
 
 }  // namespace morvale::cli

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "export/core/dataset.h"
 #include "export/core/formatsettings.h"
@@ -11,12 +12,18 @@
 namespace morvale {
 
 // Opens `sql` on `database` and returns the open dataset, on its first record. The database is
-// "sqlite:PATH" (an existing file, opened read-only; a missing one is an error, never created).
-// Values render as text with `fs`. Failures raise Exception with the engine's message.
+// an alias name, or one of "sqlite:PATH" (an existing file, opened read-only; a missing one is an
+// error, never created), "dbf:FOLDER", "postgresql://user:pass@host:port/db", "mysql://...",
+// "odbc:DSN". Values render as text with `fs`. Failures raise Exception with the engine's message.
 std::unique_ptr<TDataSet> OpenQuery(const std::string& database, const std::string& sql,
                                     const TFormatSettings& fs);
 
 // The SQL text that opens a whole table: the lines "SELECT *" and "FROM " + table.
 std::string TableQuery(const std::string& table);
+
+// The aliases of every scope, sorted.
+std::vector<std::string> AliasNames();
+// The tables of a database (as OpenQuery names it) that match a pattern ("*.*" all, "OWNER.%").
+std::vector<std::string> TableNames(const std::string& database, const std::string& pattern);
 
 }  // namespace morvale
