@@ -78,10 +78,14 @@ std::vector<std::string> ScriptArgs(const std::string& table, const std::string&
           "--set",    "CommitRecCount=2"};
 }
 
+// How the loading database reads values back.
+enum class TLoaded { SQLite, PostgreSQL, MySQL };
+
 // What a loaded value must read as, given the source's text: floats by value, booleans by the
 // database's own words, dates as the source wrote them (SQLite keeps texts) or in ISO form.
-void ExpectSameRows(const TSource& src, const std::vector<Row>& got, bool postgres,
+void ExpectSameRows(const TSource& src, const std::vector<Row>& got, TLoaded loaded,
                     const TFormatSettings& fs) {
+  const bool postgres = loaded == TLoaded::PostgreSQL;
   ASSERT_EQ(got.size(), src.rows.size());
   for (size_t r = 0; r < got.size(); ++r) {
     ASSERT_EQ(got[r].size(), src.names.size());
@@ -116,7 +120,7 @@ void ExpectSameRows(const TSource& src, const std::vector<Row>& got, bool postgr
         default:
           break;
       }
-      if (iso && postgres)
+      if (iso && loaded != TLoaded::SQLite)
         EXPECT_EQ(*g, FormatDateTime(iso, StrToDateTime(*s, fs), fs));
       else
         EXPECT_EQ(*g, *s);
@@ -158,7 +162,7 @@ TEST(CliSql, DemoScriptsLoadIntoSQLite) {
       got.push_back(row);
     }
     sqlite3_finalize(st);
-    ExpectSameRows(src, got, false, fs);
+    ExpectSameRows(src, got, TLoaded::SQLite, fs);
   }
   sqlite3_close(db);
 }
@@ -214,7 +218,71 @@ TEST(CliSql, DemoScriptsLoadIntoPostgreSQL) {
       if (line.back() == '|') row.push_back("");  // an empty text last
       got.push_back(row);
     }
-    ExpectSameRows(src, got, true, fs);
+    ExpectSameRows(src, got, TLoaded::PostgreSQL, fs);
+  }
+}
+
+// The same for MySQL or MariaDB: CI names its private MariaDB server in MORVALE_TEST_MYSQL.
+TEST(CliSql, DemoScriptsLoadIntoMySQL) {
+  const char* env = std::getenv("MORVALE_TEST_MYSQL");
+  if (!env || !*env) GTEST_SKIP() << "MORVALE_TEST_MYSQL is not set: no MySQL server to load into";
+  // mysql://USER:PASSWORD@HOST:PORT/DB
+  std::string url = env;
+  size_t at = url.rfind('@'), colon = url.find(':', 8), slash = url.find('/', at);
+  size_t port = url.find(':', at);
+  ASSERT_TRUE(url.starts_with("mysql://") && at != std::string::npos &&
+              slash != std::string::npos && port != std::string::npos && colon < at);
+  std::string client = "mariadb --no-defaults --default-character-set=utf8mb4 -u " +
+                       ShellQuote(url.substr(8, colon - 8)) + " -p" +
+                       ShellQuote(url.substr(colon + 1, at - colon - 1)) + " -h " +
+                       url.substr(at + 1, port - at - 1) + " -P " +
+                       url.substr(port + 1, slash - port - 1) + " " +
+                       ShellQuote(url.substr(slash + 1)) + " ";
+  TFormatSettings fs = TFormatSettings::FromLocale("ru_RU.UTF-8");
+  std::string dir = test::FreshFolder("mysql");
+  std::string out;
+  for (const char* table : kTables) {
+    SCOPED_TRACE(table);
+    std::string target = "morvale_" + std::to_string(getpid()) + "_" + table;
+    TSource src = ReadSource(table, fs);
+    auto args = ScriptArgs(table, target, dir + table + ".sql", src);
+    args.insert(args.end(),
+                {"--set", "CommitStatement=COMMIT WORK; BEGIN;", "--set", "SQLDialect=sdMySQL"});
+    Result r = Cli(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(RunCommand(client + "< " + ShellQuote(dir + table + ".sql") + " 2>&1", out), 0)
+        << out;
+    // Each value as the hex of its text, the rows in the order they went in (a table without a
+    // key is kept in that order). Times carry milliseconds, here all zero.
+    std::string cols;
+    for (const auto& n : src.names)
+      cols += std::string(cols.empty() ? "" : ",") + "coalesce(hex(cast(" + n + " AS CHAR)),'N')";
+    int status = RunCommand(
+        client + "-N -B -e " + ShellQuote("SELECT concat_ws('|'," + cols + ") FROM " + target),
+        out);
+    std::string ignored;
+    RunCommand(client + "-e " + ShellQuote("DROP TABLE " + target), ignored);
+    ASSERT_EQ(status, 0) << out;
+    std::vector<Row> got;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      Row row;
+      std::istringstream fields(line);
+      for (std::string v; std::getline(fields, v, '|');) {
+        if (v == "N") {
+          row.push_back(std::nullopt);
+          continue;
+        }
+        std::string text = Unhex(v);
+        if (text.ends_with(".000") && text.find(':') != std::string::npos)
+          text.resize(text.size() - 4);
+        row.push_back(text);
+      }
+      if (line.back() == '|') row.push_back("");  // an empty text last
+      got.push_back(row);
+    }
+    ExpectSameRows(src, got, TLoaded::MySQL, fs);
   }
 }
 
