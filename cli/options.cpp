@@ -64,6 +64,18 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     };
     if (opt == "--db") {
       o.Database = next();
+    } else if (opt == "--attach") {
+      std::string v = next();
+      size_t eq = v.find('=');
+      std::string name = Trim(eq == std::string::npos ? v : v.substr(0, eq));
+      std::string db = eq == std::string::npos ? name : v.substr(eq + 1);
+      if (name.empty() || Trim(db).empty())
+        throw EUsageError("Invalid value '" + v + "' for --attach: expected NAME=DATABASE or ALIAS");
+      for (const auto& [other, unused] : o.Attach)
+        if (SameText(other, name)) throw EUsageError("--attach names '" + name + "' twice");
+      if (SameText(name, "main") || SameText(name, "temp"))
+        throw EUsageError("--attach cannot name a database '" + name + "': SQLite keeps it");
+      o.Attach.emplace_back(name, db);
     } else if (opt == "--table") {
       o.Table = next();
     } else if (opt == "--sql" || opt == "--sql-file") {
@@ -142,6 +154,8 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
   }
   if (o.Help || o.ListAliases) return o;
   if (!o.Pattern.empty() && !o.ListTables) throw EUsageError("--pattern needs --list-tables");
+  if (!o.Attach.empty() && (o.ListTables || o.ListProperties))
+    throw EUsageError("--attach applies to a query only");
   if (o.ListTables) {
     if (o.Database.empty()) throw EUsageError("Missing --db for --list-tables");
     return o;
@@ -183,7 +197,7 @@ std::string UsageText() {
     types += "  " + t.Name + std::string(12 - std::min<size_t>(t.Name.size(), 11), ' ') +
              t.Description + "\n";
   return "Usage: morvale-export --db DATABASE (--table NAME | --sql TEXT | --sql-file FILE)\n"
-         "                      --type TYPE -o FILE [options]\n"
+         "                      [--attach NAME=DATABASE ...] --type TYPE -o FILE [options]\n"
          "       morvale-export --list-aliases\n"
          "       morvale-export --db DATABASE --list-tables [--pattern PATTERN]\n"
          "\n"
@@ -195,6 +209,15 @@ std::string UsageText() {
          "  mysql://USER:PASSWORD@HOST:PORT/DB        a MySQL or MariaDB database\n"
          "  odbc:DSN               an ODBC data source (or a connection string)\n"
          "  A password left out is asked for on the terminal when the server wants one.\n"
+         "\n"
+         "Queries across databases\n"
+         "  --attach NAME=DATABASE  read the tables of DATABASE (any form above) as NAME.table,\n"
+         "                          or \":NAME:table\", in the same query (repeatable; at most\n"
+         "                          ten databases in one query). --attach ALIAS attaches an alias\n"
+         "                          under its own name. The tables of --db keep their bare names\n"
+         "                          (a server --db is read as ALIAS.table, or DB.table when it is\n"
+         "                          given by a URL). Simple comparisons of the WHERE clause on a\n"
+         "                          server table are passed to the server.\n"
          "\n"
          "TYPE\n" +
          types +
