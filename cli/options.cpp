@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -62,6 +63,18 @@ void ParseArgs(const std::vector<std::string>& args, size_t from, size_t to, TCl
     };
     if (opt == "--db") {
       o.Database = next();
+    } else if (opt == "--attach") {
+      std::string v = next();
+      size_t eq = v.find('=');
+      std::string name = Trim(eq == std::string::npos ? v : v.substr(0, eq));
+      std::string db = eq == std::string::npos ? name : v.substr(eq + 1);
+      if (name.empty() || Trim(db).empty())
+        throw EUsageError("Invalid value '" + v + "' for --attach: expected NAME=DATABASE or ALIAS");
+      for (const auto& [other, unused] : o.Attach)
+        if (SameText(other, name)) throw EUsageError("--attach names '" + name + "' twice");
+      if (SameText(name, "main") || SameText(name, "temp"))
+        throw EUsageError("--attach cannot name a database '" + name + "': SQLite keeps it");
+      o.Attach.emplace_back(name, db);
     } else if (opt == "--table") {
       o.Table = next();
     } else if (opt == "--sql" || opt == "--sql-file") {
@@ -156,7 +169,8 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     // overrides the file.
     size_t at = 0;
     while (at < args.size() && args[at] != "--options" && !args[at].starts_with("--options=")) ++at;
-    size_t after = at + (args[at] == "--options" ? 2 : 1);
+    size_t after = at >= args.size() ? at : at + (args[at] == "--options" ? 2 : 1);
+    after = std::min(after, args.size());
     bool ignored = false;
     o.Before = std::make_shared<TCliOptions>();
     o.After = std::make_shared<TCliOptions>();
@@ -169,6 +183,8 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
   if (o.Help || o.ListAliases) return o;
   if (!o.OptionsFile.empty()) ApplyOptionsFileDefaults(o);
   if (!o.Pattern.empty() && !o.ListTables) throw EUsageError("--pattern needs --list-tables");
+  if (!o.Attach.empty() && (o.ListTables || o.ListProperties))
+    throw EUsageError("--attach applies to a query only");
   if (o.ListTables) {
     if (o.Database.empty()) throw EUsageError("Missing --db for --list-tables");
     return o;
@@ -210,7 +226,7 @@ std::string UsageText() {
     types += "  " + t.Name + std::string(12 - std::min<size_t>(t.Name.size(), 11), ' ') +
              t.Description + "\n";
   return "Usage: morvale-export --db DATABASE (--table NAME | --sql TEXT | --sql-file FILE)\n"
-         "                      --type TYPE -o FILE [options]\n"
+         "                      [--attach NAME=DATABASE ...] --type TYPE -o FILE [options]\n"
          "       morvale-export --list-aliases\n"
          "       morvale-export --db DATABASE --list-tables [--pattern PATTERN]\n"
          "\n"
@@ -222,6 +238,15 @@ std::string UsageText() {
          "  mysql://USER:PASSWORD@HOST:PORT/DB        a MySQL or MariaDB database\n"
          "  odbc:DSN               an ODBC data source (or a connection string)\n"
          "  A password left out is asked for on the terminal when the server wants one.\n"
+         "\n"
+         "Queries across databases\n"
+         "  --attach NAME=DATABASE  read the tables of DATABASE (any form above) as NAME.table,\n"
+         "                          or \":NAME:table\", in the same query (repeatable; at most\n"
+         "                          ten databases in one query). --attach ALIAS attaches an alias\n"
+         "                          under its own name. The tables of --db keep their bare names\n"
+         "                          (a server --db is read as ALIAS.table, or DB.table when it is\n"
+         "                          given by a URL). Simple comparisons of the WHERE clause on a\n"
+         "                          server table are passed to the server.\n"
          "\n"
          "TYPE\n" +
          types +
