@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "cli/formats.h"
@@ -39,6 +40,247 @@ std::string ReadFile(const std::string& option, const std::string& path) {
   return s.str();
 }
 
+// What a declaration's action may change: the options, and whether a query was given already.
+struct TParseState {
+  TCliOptions& o;
+  bool& haveSql;
+  const std::string& opt;  // the name as written: "--sql" or "--sql-file"
+};
+
+// One option of the command line: its names, the name of its value (none for a flag), its lines
+// of help, and what it does. The parser and --help both read this table, so an option cannot be
+// accepted without being listed.
+struct TOptionDecl {
+  const char* Section;             // the --help section it is listed in
+  std::vector<std::string> Names;  // "-o", "--output"
+  const char* Value;               // nullptr: a flag, which refuses "--flag=value"
+  const char* Help;                // lines separated by \n
+  std::function<void(TParseState&, const std::string& value)> Apply;
+  bool ValueIgnored = false;  // a flag that also takes "--flag=anything" (--help)
+};
+
+const char* const kQueries = "Queries across databases";
+const char* const kOptions = "Options";
+const char* const kListing = "Listing";
+
+void ParseAttach(TCliOptions& o, const std::string& v) {
+  size_t eq = v.find('=');
+  std::string name = Trim(eq == std::string::npos ? v : v.substr(0, eq));
+  std::string db = eq == std::string::npos ? name : v.substr(eq + 1);
+  if (name.empty() || Trim(db).empty())
+    throw EUsageError("Invalid value '" + v + "' for --attach: expected NAME=DATABASE or ALIAS");
+  for (const auto& [other, unused] : o.Attach)
+    if (SameText(other, name)) throw EUsageError("--attach names '" + name + "' twice");
+  if (SameText(name, "main") || SameText(name, "temp"))
+    throw EUsageError("--attach cannot name a database '" + name + "': SQLite keeps it");
+  o.Attach.emplace_back(name, db);
+}
+
+void ParseSql(TParseState& s, const std::string& v) {
+  if (s.haveSql) throw EUsageError("Only one of --sql and --sql-file may be given: " + s.opt);
+  s.o.Sql = s.opt == "--sql" ? v : ReadFile(s.opt, v);
+  s.haveSql = true;
+}
+
+void ParseFields(TCliOptions& o, const std::string& v) {
+  std::stringstream s(v);
+  std::string name;
+  while (std::getline(s, name, ','))
+    if (!Trim(name).empty()) o.Fields.push_back(Trim(name));
+  if (o.Fields.empty()) throw EUsageError("Invalid value '" + v + "' for --fields");
+}
+
+void ParseFormat(TCliOptions& o, const std::string& v) {
+  auto kv = Pair("--format", v);
+  bool known = false;
+  for (const char* k : kFormatKinds) known = known || SameText(kv.first, k);
+  if (!known)
+    throw EUsageError("Unknown format kind '" + kv.first +
+                      "' for --format: expected one of "
+                      "integer, float, date, time, datetime, currency, true, false, null");
+  o.Formats.push_back(kv);
+}
+
+void ParseEncoding(TCliOptions& o, const std::string& v) {
+  TTextEncoding e;
+  if (!TextEncodingByName(v, e))
+    throw EUsageError("Unknown encoding '" + v +
+                      "' for --encoding: expected one of system, utf-8, utf-8-bom, utf-16le, "
+                      "windows-1251");
+  o.Encoding = TextEncodingIdentifiers()[static_cast<size_t>(e)];
+}
+
+// A setter for the common case: the action changes one member of the options.
+template <class F>
+std::function<void(TParseState&, const std::string&)> On(F f) {
+  return [f](TParseState& s, const std::string& v) { f(s.o, v); };
+}
+
+const std::vector<TOptionDecl>& OptionDecls() {
+  using O = TCliOptions;
+  using V = const std::string&;
+  static const std::vector<TOptionDecl> decls = {
+      {kQueries,
+       {"--attach"},
+       "NAME=DATABASE",
+       "read the tables of DATABASE (any form above) as NAME.table,\n"
+       "or \":NAME:table\", in the same query (repeatable; at most\n"
+       "ten databases in one query). --attach ALIAS attaches an alias\n"
+       "under its own name. The tables of --db keep their bare names\n"
+       "(a server --db is read as ALIAS.table, or DB.table when it is\n"
+       "given by a URL). Simple comparisons of the WHERE clause on a\n"
+       "server table are passed to the server.",
+       On(ParseAttach)},
+      {kOptions,
+       {"--db"},
+       "DATABASE",
+       "the database to read (see DATABASE above)",
+       On([](O& o, V v) { o.Database = v; })},
+      {kOptions, {"--table"}, "NAME", "export this table of --db", On([](O& o, V v) {
+         o.Table = v;
+       })},
+      {kOptions, {"--sql"}, "TEXT", "export what this query returns", ParseSql},
+      {kOptions, {"--sql-file"}, "FILE", "export what the query in FILE returns", ParseSql},
+      {kOptions, {"--type"}, "TYPE", "the type of the output (see TYPE above)", On([](O& o, V v) {
+         o.Type = v;
+       })},
+      {kOptions,
+       {"-o", "--output"},
+       "FILE",
+       "the file to write; - writes a text format to standard output\n"
+       "(clipboard: no -o puts the text on the clipboard)",
+       On([](O& o, V v) { o.Output = v; })},
+      {kOptions, {"--fields"}, "A,B,...", "export these fields, in this order", On(ParseFields)},
+      {kOptions, {"--no-captions"}, nullptr, "no caption row", On([](O& o, V) {
+         o.NoCaptions = true;
+       })},
+      {kOptions, {"--skip"}, "N", "pass over the first N records", On([](O& o, V v) {
+         o.Skip = NonNegative("--skip", v);
+       })},
+      {kOptions, {"--count"}, "N", "export at most N records", On([](O& o, V v) {
+         o.Count = NonNegative("--count", v);
+       })},
+      {kOptions,
+       {"--current-record-only"},
+       nullptr,
+       "export one record (the first after the skip)",
+       On([](O& o, V) { o.CurrentRecordOnly = true; })},
+      {kOptions, {"--title"}, "TEXT", "document title", On([](O& o, V v) {
+         o.Title = v;
+         o.HasTitle = true;
+       })},
+      {kOptions, {"--header"}, "LINE", "a line before the table (repeatable)", On([](O& o, V v) {
+         o.Headers.push_back(v);
+       })},
+      {kOptions, {"--footer"}, "LINE", "a line after the table (repeatable)", On([](O& o, V v) {
+         o.Footers.push_back(v);
+       })},
+      {kOptions, {"--caption"}, "FIELD=TEXT", "caption of a field (repeatable)", On([](O& o, V v) {
+         auto [field, text] = Pair("--caption", v);
+         o.Captions.push_back(field + "=" + text);
+       })},
+      {kOptions,
+       {"--format"},
+       "KIND=FMT",
+       "KIND: integer float date time datetime currency true false null",
+       On(ParseFormat)},
+      {kOptions,
+       {"--set"},
+       "PROPERTY=VALUE",
+       "any published property of the exporter; dotted for nested\n"
+       "objects (Options.Font.Size=12), LIST.NAME=VALUE for one line\n"
+       "of a list property (repeatable)",
+       On([](O& o, V v) { o.Sets.push_back(Pair("--set", v)); })},
+      {kOptions,
+       {"--html-template"},
+       "FILE",
+       "html: colours from a template file (sections \"HTML options\"\n"
+       "and \"Table options\"), before any --set",
+       On([](O& o, V v) {
+         o.HtmlTemplate = v;
+         // Read now, so a mistyped name is a usage error rather than a silent default.
+         ReadFile("--html-template", v);
+       })},
+      {kOptions,
+       {"--xls-extras"},
+       "FILE",
+       "xls, xlsx: notes, hyperlinks, pictures, charts, extra and\n"
+       "merged cells from an options file (sections XLS_NOTE_0, ...),\n"
+       "before any --set",
+       On([](O& o, V v) {
+         o.XlsExtras = v;
+         ReadFile("--xls-extras", v);
+       })},
+      {kOptions,
+       {"--list-properties"},
+       nullptr,
+       "print the type's properties with their values and stop",
+       On([](O& o, V) { o.ListProperties = true; })},
+      {kOptions,
+       {"--locale"},
+       "NAME",
+       "locale for number and date texts (default: environment)",
+       On([](O& o, V v) {
+         o.Locale = v;
+         o.HasLocale = true;
+       })},
+      {kOptions,
+       {"--encoding"},
+       "NAME",
+       "text types: write the file in system (the default), utf-8,\n"
+       "utf-8-bom, utf-16le or windows-1251",
+       On(ParseEncoding)},
+      {kOptions,
+       {"--progress"},
+       nullptr,
+       "records, rate and elapsed time on standard error",
+       On([](O& o, V) { o.Progress = true; })},
+      {kOptions,
+       {"--options"},
+       "FILE.cfg",
+       "an export dialog options file: type, target, fields, formats,\n"
+       "captions, widths, alignments, header, footer and the type's\n"
+       "own settings; options after it override it",
+       On([](O& o, V v) {
+         if (!o.OptionsFile.empty()) throw EUsageError("--options may be given once");
+         o.OptionsFile = v;
+       })},
+      {kOptions,
+       {"--save-options"},
+       "FILE.cfg",
+       "write what this command line sets as an options file, then\n"
+       "export",
+       On([](O& o, V v) { o.SaveOptionsFile = v; })},
+      {kListing,
+       {"--list-aliases"},
+       nullptr,
+       "print the aliases of the engine configuration and stop",
+       On([](O& o, V) { o.ListAliases = true; })},
+      {kListing, {"--list-tables"}, nullptr, "print the tables of --db and stop", On([](O& o, V) {
+         o.ListTables = true;
+       })},
+      {kListing,
+       {"--pattern"},
+       "PATTERN",
+       "only the tables matching it: * and ? wildcards, or OWNER.%",
+       On([](O& o, V v) { o.Pattern = v; })},
+      {kListing,
+       {"-h", "--help"},
+       nullptr,
+       "print this text and stop",
+       On([](O& o, V) { o.Help = true; }),
+       true},
+  };
+  return decls;
+}
+
+const TOptionDecl* FindOption(const std::string& name) {
+  for (const TOptionDecl& d : OptionDecls())
+    for (const std::string& n : d.Names)
+      if (n == name) return &d;
+  return nullptr;
+}
+
 // Reads the arguments [from, to) into o, without checking what is required.
 void ParseArgs(const std::vector<std::string>& args, size_t from, size_t to, TCliOptions& o,
                bool& haveSql) {
@@ -54,120 +296,40 @@ void ParseArgs(const std::vector<std::string>& args, size_t from, size_t to, TCl
         inlineValue = true;
       }
     }
-    auto next = [&]() -> std::string {
-      if (inlineValue) return value;
+    const TOptionDecl* decl = FindOption(opt);
+    if (!decl) throw EUsageError("Unknown option '" + args[i] + "'");
+    if (!decl->Value) {
+      if (inlineValue && !decl->ValueIgnored)
+        throw EUsageError("Option " + opt + " takes no value");
+      value.clear();
+    } else if (!inlineValue) {
       if (i + 1 >= to) throw EUsageError("Missing value for " + opt);
-      return args[++i];
-    };
-    auto flag = [&] {
-      if (inlineValue) throw EUsageError("Option " + opt + " takes no value");
-    };
-    if (opt == "--db") {
-      o.Database = next();
-    } else if (opt == "--attach") {
-      std::string v = next();
-      size_t eq = v.find('=');
-      std::string name = Trim(eq == std::string::npos ? v : v.substr(0, eq));
-      std::string db = eq == std::string::npos ? name : v.substr(eq + 1);
-      if (name.empty() || Trim(db).empty())
-        throw EUsageError("Invalid value '" + v + "' for --attach: expected NAME=DATABASE or ALIAS");
-      for (const auto& [other, unused] : o.Attach)
-        if (SameText(other, name)) throw EUsageError("--attach names '" + name + "' twice");
-      if (SameText(name, "main") || SameText(name, "temp"))
-        throw EUsageError("--attach cannot name a database '" + name + "': SQLite keeps it");
-      o.Attach.emplace_back(name, db);
-    } else if (opt == "--table") {
-      o.Table = next();
-    } else if (opt == "--sql" || opt == "--sql-file") {
-      if (haveSql) throw EUsageError("Only one of --sql and --sql-file may be given: " + opt);
-      std::string v = next();
-      o.Sql = opt == "--sql" ? v : ReadFile(opt, v);
-      haveSql = true;
-    } else if (opt == "--type") {
-      o.Type = next();
-    } else if (opt == "-o" || opt == "--output") {
-      o.Output = next();
-    } else if (opt == "--fields") {
-      std::string v = next();
-      std::stringstream s(v);
-      std::string name;
-      while (std::getline(s, name, ','))
-        if (!Trim(name).empty()) o.Fields.push_back(Trim(name));
-      if (o.Fields.empty()) throw EUsageError("Invalid value '" + v + "' for --fields");
-    } else if (opt == "--no-captions") {
-      flag();
-      o.NoCaptions = true;
-    } else if (opt == "--skip") {
-      o.Skip = NonNegative(opt, next());
-    } else if (opt == "--count") {
-      o.Count = NonNegative(opt, next());
-    } else if (opt == "--current-record-only") {
-      flag();
-      o.CurrentRecordOnly = true;
-    } else if (opt == "--title") {
-      o.Title = next();
-      o.HasTitle = true;
-    } else if (opt == "--header") {
-      o.Headers.push_back(next());
-    } else if (opt == "--footer") {
-      o.Footers.push_back(next());
-    } else if (opt == "--caption") {
-      auto [field, text] = Pair(opt, next());
-      o.Captions.push_back(field + "=" + text);
-    } else if (opt == "--format") {
-      auto kv = Pair(opt, next());
-      bool known = false;
-      for (const char* k : kFormatKinds) known = known || SameText(kv.first, k);
-      if (!known)
-        throw EUsageError("Unknown format kind '" + kv.first +
-                          "' for --format: expected one of "
-                          "integer, float, date, time, datetime, currency, true, false, null");
-      o.Formats.push_back(kv);
-    } else if (opt == "--set") {
-      o.Sets.push_back(Pair(opt, next()));
-    } else if (opt == "--html-template") {
-      o.HtmlTemplate = next();
-      // Read now, so a mistyped name is a usage error rather than a silent default.
-      ReadFile(opt, o.HtmlTemplate);
-    } else if (opt == "--xls-extras") {
-      o.XlsExtras = next();
-      ReadFile(opt, o.XlsExtras);
-    } else if (opt == "--list-properties") {
-      flag();
-      o.ListProperties = true;
-    } else if (opt == "--locale") {
-      o.Locale = next();
-      o.HasLocale = true;
-    } else if (opt == "--encoding") {
-      std::string v = next();
-      TTextEncoding e;
-      if (!TextEncodingByName(v, e))
-        throw EUsageError("Unknown encoding '" + v +
-                          "' for --encoding: expected one of system, utf-8, utf-8-bom, utf-16le, "
-                          "windows-1251");
-      o.Encoding = TextEncodingIdentifiers()[static_cast<size_t>(e)];
-    } else if (opt == "--progress") {
-      flag();
-      o.Progress = true;
-    } else if (opt == "--list-aliases") {
-      flag();
-      o.ListAliases = true;
-    } else if (opt == "--list-tables") {
-      flag();
-      o.ListTables = true;
-    } else if (opt == "--pattern") {
-      o.Pattern = next();
-    } else if (opt == "--options") {
-      if (!o.OptionsFile.empty()) throw EUsageError("--options may be given once");
-      o.OptionsFile = next();
-    } else if (opt == "--save-options") {
-      o.SaveOptionsFile = next();
-    } else if (opt == "--help" || opt == "-h") {
-      o.Help = true;
-    } else {
-      throw EUsageError("Unknown option '" + args[i] + "'");
+      value = args[++i];
+    }
+    TParseState state{o, haveSql, opt};
+    decl->Apply(state, value);
+  }
+}
+
+// One section of --help: each option's names and value, then its help lines in a column.
+std::string OptionsHelp(const char* section) {
+  const size_t column = 24;
+  std::string text;
+  for (const TOptionDecl& d : OptionDecls()) {
+    if (d.Section != section) continue;
+    std::string syntax;
+    for (const std::string& n : d.Names) syntax += (syntax.empty() ? "" : ", ") + n;
+    if (d.Value) syntax += std::string(" ") + d.Value;
+    std::string pad = syntax.size() < column ? std::string(column - syntax.size(), ' ') : " ";
+    std::stringstream lines(d.Help);
+    std::string line;
+    bool first = true;
+    while (std::getline(lines, line)) {
+      text += "  " + (first ? syntax + pad : std::string(column, ' ')) + line + "\n";
+      first = false;
     }
   }
+  return text;
 }
 
 }  // namespace
@@ -253,56 +415,12 @@ std::string UsageText() {
          "  mysql://USER:PASSWORD@HOST:PORT/DB        a MySQL or MariaDB database\n"
          "  odbc:DSN               an ODBC data source (or a connection string)\n"
          "  A password left out is asked for on the terminal when the server wants one.\n"
-         "\n"
-         "Queries across databases\n"
-         "  --attach NAME=DATABASE  read the tables of DATABASE (any form above) as NAME.table,\n"
-         "                          or \":NAME:table\", in the same query (repeatable; at most\n"
-         "                          ten databases in one query). --attach ALIAS attaches an alias\n"
-         "                          under its own name. The tables of --db keep their bare names\n"
-         "                          (a server --db is read as ALIAS.table, or DB.table when it is\n"
-         "                          given by a URL). Simple comparisons of the WHERE clause on a\n"
-         "                          server table are passed to the server.\n"
+         "\n" +
+         std::string(kQueries) + "\n" + OptionsHelp(kQueries) +
          "\n"
          "TYPE\n" +
-         types +
-         "\n"
-         "Options\n"
-         "  -o FILE                 the file to write; - writes a text format to standard output\n"
-         "                          (clipboard: no -o puts the text on the clipboard)\n"
-         "  --fields A,B,...        export these fields, in this order\n"
-         "  --no-captions           no caption row\n"
-         "  --skip N                pass over the first N records\n"
-         "  --count N               export at most N records\n"
-         "  --current-record-only   export one record (the first after the skip)\n"
-         "  --title TEXT            document title\n"
-         "  --header LINE           a line before the table (repeatable)\n"
-         "  --footer LINE           a line after the table (repeatable)\n"
-         "  --caption FIELD=TEXT    caption of a field (repeatable)\n"
-         "  --format KIND=FMT       KIND: integer float date time datetime currency true false "
-         "null\n"
-         "  --set PROPERTY=VALUE    any published property of the exporter; dotted for nested\n"
-         "                          objects (Options.Font.Size=12), LIST.NAME=VALUE for one line\n"
-         "                          of a list property (repeatable)\n"
-         "  --html-template FILE    html: colours from a template file (sections \"HTML options\"\n"
-         "                          and \"Table options\"), before any --set\n"
-         "  --xls-extras FILE       xls, xlsx: notes, hyperlinks, pictures, charts, extra and\n"
-         "                          merged cells from an options file (sections XLS_NOTE_0, ...),\n"
-         "                          before any --set\n"
-         "  --list-properties       print the type's properties with their values and stop\n"
-         "  --locale NAME           locale for number and date texts (default: environment)\n"
-         "  --encoding NAME         text types: write the file in system (the default), utf-8,\n"
-         "                          utf-8-bom, utf-16le or windows-1251\n"
-         "  --progress              records, rate and elapsed time on standard error\n"
-         "  --options FILE.cfg      an export dialog options file: type, target, fields, formats,\n"
-         "                          captions, widths, alignments, header, footer and the type's\n"
-         "                          own settings; options after it override it\n"
-         "  --save-options FILE.cfg write what this command line sets as an options file, then\n"
-         "                          export\n"
-         "\n"
-         "Listing\n"
-         "  --list-aliases          print the aliases of the engine configuration and stop\n"
-         "  --list-tables           print the tables of --db and stop\n"
-         "  --pattern PATTERN       only the tables matching it: * and ? wildcards, or OWNER.%\n";
+         types + "\n" + kOptions + "\n" + OptionsHelp(kOptions) + "\n" + kListing + "\n" +
+         OptionsHelp(kListing);
 }
 
 }  // namespace morvale::cli
