@@ -1,9 +1,9 @@
 // One query read in ranges by several processes, through the built morvale-export: --jobs 4 gives
-// the bytes of --jobs 1 for every type that joins (PostgreSQL by pages, SQLite by rowids), the
-// parts of a --plan started one by one give the same, a writer that commits or holds a
-// transaction open during the run never shows in it half, stale and foreign plans are refused, a
-// failing part leaves the previous file as it was, and a query that cannot be split runs as one
-// job with a note saying why.
+// the bytes of --jobs 1 for every type that joins (PostgreSQL by pages, MariaDB by its primary
+// key, SQLite by rowids), the parts of a --plan started one by one give the same, a writer that
+// commits or holds a transaction open during the run never shows in it half, stale and foreign
+// plans are refused, a failing part leaves the previous file as it was, and a query that cannot
+// be split runs as one job with a note saying why.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/jobs.h"
 #include "tests/support/demo.h"
@@ -355,19 +356,285 @@ TEST(JobsPostgreSql, AQueryThatCannotBeSplitRunsAsOneJob) {
             "aggregates (count)\n");
 }
 
-// MariaDB's sessions cannot share one snapshot: its exports run as one job, and say so.
-TEST(JobsMySql, RunsAsOneJobWithItsNote) {
-  const char* url = std::getenv("MORVALE_TEST_MYSQL");
-  if (!url) GTEST_SKIP() << "MORVALE_TEST_MYSQL is not set: no MariaDB server";
+// ---- MySQL/MariaDB --------------------------------------------------------------------------
+
+const char* MySqlServer() {
+  return std::getenv("MORVALE_TEST_MYSQL");
+}
+
+// The mariadb client of the server's database, for statements of the tests' own.
+std::string MySqlClient() {
+  const std::string url = MySqlServer();  // mysql://USER:PASSWORD@HOST:PORT/DB
+  const size_t colon = url.find(':', 8), at = url.rfind('@'), port = url.find(':', at),
+               slash = url.find('/', at);
+  return "mariadb --no-defaults --batch -N --default-character-set=utf8mb4 -u " +
+         ShellQuote(url.substr(8, colon - 8)) + " -p" +
+         ShellQuote(url.substr(colon + 1, at - colon - 1)) + " -h " +
+         url.substr(at + 1, port - at - 1) + " -P " + url.substr(port + 1, slash - port - 1) + " " +
+         ShellQuote(url.substr(slash + 1)) + " ";
+}
+
+std::string MySql(const std::string& sql) {
+  std::string out;
+  EXPECT_EQ(RunCommand(MySqlClient() + "-e " + ShellQuote(sql) + " 2>&1", out), 0) << out;
+  return out;
+}
+
+// A table of 6000 rows as real ones are, its primary key every third integer; one per test and
+// process, so that the plain and the sanitizers' runs of the suite may share the server.
+std::string MakeMySqlTable() {
+  const std::string table =
+      "`клиенты " + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+      " " + std::to_string(::getpid()) + "`";
+  MySql("SET SESSION max_recursive_iterations = 100000; DROP TABLE IF EXISTS " + table +
+        "; CREATE TABLE " + table +
+        " (id INT PRIMARY KEY, `имя клиента` VARCHAR(80), city VARCHAR(60), "
+        "balance DECIMAL(12,2), created DATETIME, note TEXT) CHARACTER SET utf8mb4; "
+        "INSERT INTO " +
+        table +
+        " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+        "SELECT i * 3, CONCAT('Ёжик \"', i, '\", ООО'), CASE WHEN i % 4 = 0 THEN NULL ELSE "
+        "CONCAT('Санкт-Петербург; ', CHAR(10), 'Невский') END, i * 10.25 - 100, "
+        "TIMESTAMP('2024-01-01 08:30:00') + INTERVAL i MINUTE, CASE WHEN i % 997 = 7 THEN "
+        "REPEAT('ж', 3000) ELSE 'О''Брайен & <Co>' END FROM n");
+  return table;
+}
+
+std::vector<std::string> MySqlArgs(const std::string& sql, std::vector<std::string> more) {
+  std::vector<std::string> args = {"--db",   MySqlServer(), "--sql",    sql,
+                                   "--type", "csv",         "--locale", "C"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// Starts `args` (a --plan run) in the background and waits for its plan file.
+void StartPlan(const std::vector<std::string>& args, const std::string& dir) {
+  std::string command = ShellQuote(MORVALE_EXPORT_PROGRAM);
+  for (const std::string& a : args) command += " " + ShellQuote(a);
+  std::string ignored;
+  RunCommand("(" + command + " >/dev/null 2>" + ShellQuote(dir + "plan.err") + "; echo $? >" +
+                 ShellQuote(dir + "plan.status") + ") >/dev/null 2>&1 &",
+             ignored);
+  for (int i = 0; i < 300 && !Exists(dir + "plan.json"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+std::string PlanStatus(const std::string& dir) {
+  for (int i = 0; i < 300 && !Exists(dir + "plan.status"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return ReadFile(dir + "plan.status");
+}
+
+#define NEED_MYSQL() \
+  if (!MySqlServer()) GTEST_SKIP() << "MORVALE_TEST_MYSQL is not set: no MariaDB server"
+
+// By the primary key: --jobs 3, and a plan's three parts started one by one, give the bytes of
+// one job; a part started once the plan's run has seen them all start is refused.
+TEST(JobsMySql, ThreeJobsAndThreePartsGiveTheBytesOfOne) {
+  NEED_MYSQL();
   const std::string dir = test::FreshFolder("mysql");
-  const TRun run = Export({"--db", url, "--sql", "SELECT 1 AS one FROM information_schema.tables",
-                           "--type", "csv", "-o", dir + "t.csv", "--jobs", "2"},
-                          dir);
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err,
-            "morvale-export: --jobs 2 runs as one job: only PostgreSQL and SQLite databases are "
-            "read in ranges\n");
-  EXPECT_EQ(ReadFile(dir + "t.csv").substr(0, 7), "\"one\"\r\n");
+  const std::string table = MakeMySqlTable(), sql = "SELECT * FROM " + table;
+  ASSERT_EQ(Export(MySqlArgs(sql, {"-o", dir + "one.csv", "--jobs", "1"}), dir).status, 0);
+  const TRun three = Export(MySqlArgs(sql, {"-o", dir + "three.csv", "--jobs", "3"}), dir);
+  ASSERT_EQ(three.status, 0) << three.err;
+  EXPECT_EQ(three.err, "");
+  const std::string one = ReadFile(dir + "one.csv");
+  EXPECT_TRUE(one == ReadFile(dir + "three.csv"));
+  EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 1 + 6000 + 4500);  // one city in two lines
+  std::string longNote;
+  for (int i = 0; i < 3000; ++i) longNote += "ж";
+  EXPECT_NE(one.find("\r\n\"21\",\"Ёжик \"\"7\"\", ООО\",\"Санкт-Петербург; \nНевский\","
+                     "\"-28.25\",\"2024-01-01 08:37:00\",\"" +
+                     longNote + "\"\r\n\"24\",\"Ёжик \"\"8\"\", ООО\",\"\",\"-18.00\""),
+            std::string::npos);
+  EXPECT_EQ(Listing(dir), "one.csv\nthree.csv\n");
+
+  StartPlan(MySqlArgs(sql, {"-o", dir + "t.csv", "--plan", "3", "--plan-file", dir + "plan.json",
+                            "--plan-timeout", "120"}),
+            dir);
+  ASSERT_TRUE(Exists(dir + "plan.json"));
+  for (int k = 3; k >= 1; --k) {
+    const TRun part = Export(
+        MySqlArgs(sql, {"--part", std::to_string(k) + "/3", "--plan-file", dir + "plan.json"}),
+        dir);
+    ASSERT_EQ(part.status, 0) << part.err;
+  }
+  EXPECT_EQ(PlanStatus(dir), "0\n") << ReadFile(dir + "plan.err");
+  std::string joined;
+  for (int k = 1; k <= 3; ++k) joined += ReadFile(dir + "t.part00" + std::to_string(k) + ".csv");
+  EXPECT_TRUE(joined == one);
+  const TRun late =
+      Export(MySqlArgs(sql, {"--part", "2/3", "--plan-file", dir + "plan.json"}), dir);
+  EXPECT_EQ(late.status, 1);
+  EXPECT_NE(late.err.find("The moment of the plan '" + dir + "plan.json' is gone"),
+            std::string::npos)
+      << late.err;
+  MySql("DROP TABLE " + table);
+}
+
+// Each part has a snapshot of its own; the plan's run holds the table until all have theirs, so
+// a writer's commit falls before all of them or after all of them.
+TEST(JobsMySql, WritersNeverShowHalf) {
+  NEED_MYSQL();
+  const std::string dir = test::FreshFolder("mywriters");
+  const std::string table = MakeMySqlTable(), sql = "SELECT id FROM " + table;
+  const std::string before = MySql("SELECT id FROM " + table + " ORDER BY id");
+  StartPlan(MySqlArgs(sql, {"--no-captions", "-o", dir + "t.csv", "--plan", "3", "--plan-file",
+                            dir + "plan.json", "--plan-timeout", "120"}),
+            dir);
+  ASSERT_TRUE(Exists(dir + "plan.json"));
+  // Deletes, inserts, and rows moved from the first range to the last, in one transaction that
+  // waits for the table.
+  std::string out;
+  RunCommand(
+      "(" + MySqlClient() + "-e " +
+          ShellQuote("BEGIN; DELETE FROM " + table + " WHERE id % 10 = 1; INSERT INTO " + table +
+                     " (id) SELECT id + 100000 FROM " + table + " WHERE id < 3000; UPDATE " +
+                     table + " SET id = id + 200000 WHERE id % 10 = 2; COMMIT") +
+          " >" + ShellQuote(dir + "writer.out") + " 2>&1; echo $? >" +
+          ShellQuote(dir + "writer.status") + ") >/dev/null 2>&1 &",
+      out);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(Exists(dir + "writer.status"));  // held back by the plan
+  std::string joined;
+  for (int k = 1; k <= 3; ++k) {
+    const TRun part = Export(MySqlArgs(sql, {"--no-captions", "--part", std::to_string(k) + "/3",
+                                             "--plan-file", dir + "plan.json"}),
+                             dir);
+    ASSERT_EQ(part.status, 0) << part.err;
+    joined += ReadFile(dir + "t.part00" + std::to_string(k) + ".csv");
+  }
+  EXPECT_EQ(PlanStatus(dir), "0\n") << ReadFile(dir + "plan.err");
+  for (int i = 0; i < 300 && !Exists(dir + "writer.status"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(ReadFile(dir + "writer.status"), "0\n") << ReadFile(dir + "writer.out");
+  std::string expected;
+  for (const char c : before) {
+    if (c == '\n')
+      expected += "\"\r\n";
+    else if (expected.empty() || expected.back() == '\n')
+      expected += std::string("\"") + c;
+    else
+      expected += c;
+  }
+  EXPECT_EQ(joined.size(), expected.size());
+  EXPECT_TRUE(joined == expected);
+
+  // And --jobs while a writer moves the first row to the last range, again and again: no row
+  // twice, none missing.
+  const size_t rows = std::stoul(MySql("SELECT count(*) FROM " + table));
+  RunCommand("(while [ ! -e " + ShellQuote(dir + "stop") + " ]; do " + MySqlClient() + "-e " +
+                 ShellQuote("UPDATE " + table + " SET id = id + 1000000 WHERE id = (SELECT m " +
+                            "FROM (SELECT min(id) AS m FROM " + table + ") x)") +
+                 "; done; echo >" + ShellQuote(dir + "stopped") + ") >/dev/null 2>&1 &",
+             out);
+  for (int run = 0; run < 3; ++run) {
+    const TRun jobs =
+        Export(MySqlArgs(sql, {"--no-captions", "-o", dir + "jobs.csv", "--jobs", "3"}), dir);
+    ASSERT_EQ(jobs.status, 0) << jobs.err;
+    ASSERT_EQ(RunCommand("sort " + ShellQuote(dir + "jobs.csv") + " | uniq -d | wc -l", out), 0);
+    EXPECT_EQ(out, "0\n");
+    const std::string got = ReadFile(dir + "jobs.csv");
+    EXPECT_EQ(static_cast<size_t>(std::count(got.begin(), got.end(), '\n')), rows);
+  }
+  test::WriteFile(dir + "stop", "");
+  for (int i = 0; i < 100 && !Exists(dir + "stopped"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_GT(std::stoul(MySql("SELECT count(*) FROM " + table + " WHERE id > 1000000")), 0u);
+  MySql("DROP TABLE " + table);
+}
+
+TEST(JobsMySql, OneJobWithItsNoteAndAFailingPart) {
+  NEED_MYSQL();
+  const std::string dir = test::FreshFolder("myone");
+  const std::string table = MakeMySqlTable();
+  const TRun grouped =
+      Export(MySqlArgs("SELECT city, count(*) AS n FROM " + table + " GROUP BY city",
+                       {"-o", dir + "g.csv", "--jobs", "3"}),
+             dir);
+  ASSERT_EQ(grouped.status, 0) << grouped.err;
+  EXPECT_EQ(grouped.err,
+            "morvale-export: --jobs 3 runs as one job: the query computes aggregates (count)\n");
+  EXPECT_EQ(ReadFile(dir + "g.csv").substr(0, 12), "\"city\",\"n\"\r\n");
+  const std::string keyless = "`без ключа " + std::to_string(::getpid()) + "`";
+  MySql("DROP TABLE IF EXISTS " + keyless + "; CREATE TABLE " + keyless +
+        " (name VARCHAR(20)); INSERT INTO " + keyless + " VALUES ('О''Брайен')");
+  const TRun noKey = Export({"--db", MySqlServer(), "--table", keyless, "--type", "csv", "-o",
+                             dir + "k.csv", "--jobs", "2"},
+                            dir);
+  ASSERT_EQ(noKey.status, 0) << noKey.err;
+  EXPECT_EQ(noKey.err, "morvale-export: --jobs 2 runs as one job: " + keyless +
+                           " has no primary key (a view, or a table without one): give --split-by "
+                           "COLUMN\n");
+  EXPECT_EQ(ReadFile(dir + "k.csv"), "\"name\"\r\n\"О'Брайен\"\r\n");
+
+  // Only the last range reads the row whose value the server cannot compute.
+  test::WriteFile(dir + "t.csv", "the previous export\n");
+  const TRun failed = Export(MySqlArgs("SELECT id, EXP(IF(id = 17001, 1000, 1)) AS q FROM " + table,
+                                       {"-o", dir + "t.csv", "--jobs", "3"}),
+                             dir);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("part 3/3 failed: DOUBLE value is out of range"), std::string::npos)
+      << failed.err;
+  EXPECT_EQ(ReadFile(dir + "t.csv"), "the previous export\n");
+  EXPECT_EQ(Listing(dir), "g.csv\nk.csv\nt.csv\n");
+  MySql("DROP TABLE " + table + "; DROP TABLE " + keyless);
+}
+
+// The plan's run waits for nothing forever: a part whose connection goes without a report ends
+// it, and so does its time running out; either way the table is free for writers again.
+TEST(JobsMySql, ALostPartOrTheTimeEndsThePlan) {
+  NEED_MYSQL();
+  const std::string dir = test::FreshFolder("mylost");
+  const std::string table = MakeMySqlTable(), sql = "SELECT * FROM " + table;
+  auto plan = [&](const char* seconds) {
+    std::remove((dir + "plan.json").c_str());
+    std::remove((dir + "plan.status").c_str());
+    StartPlan(MySqlArgs(sql, {"-o", dir + "t.csv", "--plan", "2", "--plan-file", dir + "plan.json",
+                              "--plan-timeout", seconds}),
+              dir);
+    const std::string text = ReadFile(dir + "plan.json");
+    return text.substr(text.find("\"id\": \"") + 7, 16);
+  };
+  const std::string id = plan("60");
+  // A session that announces part 1 and goes, as a part whose connection drops would.
+  MySql("SELECT GET_LOCK('morvale-" + id + "-1', 0), SLEEP(1)");
+  EXPECT_EQ(PlanStatus(dir), "1\n");
+  EXPECT_NE(ReadFile(dir + "plan.err")
+                .find("part 1/2 ended without a report this run could read (its connection was "
+                      "lost, or it ran as another user)"),
+            std::string::npos)
+      << ReadFile(dir + "plan.err");
+  MySql("SET SESSION lock_wait_timeout = 5; DELETE FROM " + table + " WHERE id = 3");
+
+  plan("1");
+  EXPECT_EQ(PlanStatus(dir), "1\n");
+  EXPECT_NE(ReadFile(dir + "plan.err").find("the plan timed out before parts 1, 2 reported"),
+            std::string::npos)
+      << ReadFile(dir + "plan.err");
+  MySql("SET SESSION lock_wait_timeout = 5; DELETE FROM " + table + " WHERE id = 6");
+
+  // A writer whose transaction stays open keeps the table from being locked: the plan goes on
+  // without the lock, and says what its parts then give.
+  std::string out;
+  RunCommand("(" + MySqlClient() + "-e " +
+                 ShellQuote("BEGIN; DELETE FROM " + table + " WHERE id = 9; SELECT SLEEP(8)") +
+                 " >/dev/null 2>&1 &)",
+             out);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  plan("1");
+  EXPECT_EQ(PlanStatus(dir), "1\n");
+  EXPECT_NE(ReadFile(dir + "plan.err")
+                .find("morvale-export: the table could not be locked while the parts start (Lock "
+                      "wait timeout exceeded; try restarting transaction): each part reads in a "
+                      "snapshot of its own"),
+            std::string::npos)
+      << ReadFile(dir + "plan.err");
+  const std::string kill = MySql(
+      "SELECT CONCAT('KILL ', ID) FROM information_schema.PROCESSLIST WHERE INFO = 'SELECT "
+      "SLEEP(8)'");
+  if (!kill.empty()) MySql(kill);
+  MySql("DROP TABLE " + table);
 }
 
 // ---- SQLite ---------------------------------------------------------------------------------
@@ -476,6 +743,26 @@ TEST(JobsSqlite, StalePlansAndWalModeAreRefused) {
   EXPECT_EQ(wal.err,
             "morvale-export: --jobs 2 runs as one job: the SQLite database is in WAL "
             "mode, where processes cannot share one read snapshot\n");
+}
+
+// A run killed outright (SIGKILL) leaves its hidden shares; the next run beside the same target
+// removes those of runs that are gone, and nothing else.
+TEST(JobsSqlite, LeftoversOfAKilledRunAreRemoved) {
+  const std::string dir = test::FreshFolder("leftovers");
+  std::string gone;
+  ASSERT_EQ(RunCommand("sh -c 'echo $$'", gone), 0);
+  gone.pop_back();  // a process that has ended
+  const std::string alive = std::to_string(::getpid());
+  for (const std::string& name :
+       {".t.csv.jobs-" + gone, ".t.csv.jobs-" + gone + ".part1",
+        ".t.csv.jobs-" + gone + ".part1.rows", ".t.csv.jobs-" + gone + ".plan.json",
+        ".t.csv.jobs-" + alive + ".part2", ".t.csv.jobs-" + gone + "x", std::string(".t.csv.jobs-"),
+        ".u.csv.jobs-" + gone + ".part1"})
+    test::WriteFile(dir + name, "share\n");
+  const TRun run = Export(SqliteArgs("csv", dir + "t.csv", {"--jobs", "2"}), dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Listing(dir), ".t.csv.jobs-\n.t.csv.jobs-" + alive + ".part2\n.t.csv.jobs-" + gone +
+                              "x\n.u.csv.jobs-" + gone + ".part1\nt.csv\n");
 }
 
 // ---- the command line ----------------------------------------------------------------------
